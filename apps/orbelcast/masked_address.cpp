@@ -1,0 +1,46 @@
+#include "masked_address.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace orbelcast {
+
+namespace {
+
+constexpr std::string_view kMask = "***";
+constexpr std::string_view kOpenLogin = "/$openlogin/";
+
+// scheme://USER:PASSWORD@host. The password may hold "@" and ":" itself, the host neither before a slash.
+void MaskUserInfo(std::string& text) {
+  const std::size_t scheme = text.find("://");
+  const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+  const std::size_t end = std::min(text.find_first_of("/?#", start), text.size());
+  const std::size_t at = text.substr(0, end).rfind('@');
+  if (at == std::string::npos || at < start) return;
+  const std::size_t colon = text.find(':', start);
+  if (colon < at) text.replace(colon + 1, at - colon - 1, kMask);
+}
+
+// …/$openlogin/USER/PASSWORD/…, as camera servers take it in the path.
+void MaskOpenLogin(std::string& text) {
+  std::string lowered = text;
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
+  const std::size_t login = lowered.find(kOpenLogin);
+  if (login == std::string::npos) return;
+  const std::size_t user = login + kOpenLogin.size();
+  const std::size_t slash = text.find('/', user);
+  if (slash == std::string::npos) return;
+  const std::size_t end = std::min(text.find_first_of("/?", slash + 1), text.size());
+  text.replace(slash + 1, end - slash - 1, kMask);
+}
+
+}  // namespace
+
+MaskedAddress::MaskedAddress(std::string_view address) : text_(address) {
+  std::replace_if(text_.begin(), text_.end(), [](unsigned char letter) { return std::iscntrl(letter) != 0; }, '?');
+  MaskUserInfo(text_);
+  MaskOpenLogin(text_);
+}
+
+}  // namespace orbelcast
