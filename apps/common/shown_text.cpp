@@ -29,23 +29,27 @@ struct Part {
   std::size_t last;  ///< The place behind it.
 };
 
+/// Where the authority begins. A password may hold a "://" of its own.
 std::size_t AuthorityOf(std::string_view address) {
   const std::size_t scheme = address.find("://");
-  return scheme == kNone ? 0 : scheme + 3;
+  const bool is_scheme = std::ranges::all_of(address.substr(0, std::min(scheme, address.size())),
+                                             [](char c) { return LowerCase(c) >= 'a' && LowerCase(c) <= 'z'; });
+  return scheme == kNone || !is_scheme ? 0 : scheme + 3;
 }
 
 bool IsPort(std::string_view text) {
   return !text.empty() && text.size() <= 5 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-/// scheme://USER:PASSWORD@host. A password that nobody encoded may hold any of "@:/?"; then it reaches to the last "@".
+/// scheme://USER:PASSWORD@host. A password that nobody encoded may hold any of "@:/?", so that it reaches to the last
+/// "@" of all.
 std::optional<Part> InUserInfo(std::string_view address) {
   const std::size_t start = AuthorityOf(address);
   const std::size_t end = std::min(address.find_first_of("/?#", start), address.size());
   const std::size_t colon = address.find(':', start);
   if (colon >= end) return std::nullopt;
-  std::size_t at = address.substr(0, end).rfind('@');
-  if (at == kNone || at < colon) at = IsPort(address.substr(colon + 1, end - colon - 1)) ? kNone : address.rfind('@');
+  if (IsPort(address.substr(colon + 1, end - colon - 1))) return std::nullopt;
+  const std::size_t at = address.rfind('@');
   if (at == kNone || at < colon) return std::nullopt;
   return Part{colon + 1, at};
 }
