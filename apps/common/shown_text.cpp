@@ -26,10 +26,10 @@ std::vector<std::string>& Secrets() {
 
 struct Part {
   std::size_t first;
-  std::size_t last;  ///< The place behind it.
+  std::size_t last;  ///< One past its end.
 };
 
-/// Where the authority begins. A password may hold a "://" of its own.
+/// The offset of the authority. A password may hold a "://" of its own.
 std::size_t AuthorityOf(std::string_view address) {
   const std::size_t scheme = address.find("://");
   const bool is_scheme = std::ranges::all_of(address.substr(0, std::min(scheme, address.size())),
@@ -41,7 +41,7 @@ bool IsPort(std::string_view text) {
   return !text.empty() && text.size() <= 5 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-/// scheme://USER:PASSWORD@host. A password that nobody encoded may hold any of "@:/?", so that it reaches to the last
+/// scheme://USER:PASSWORD@host. A password that is not encoded may hold any of "@:/?", so that it reaches to the last
 /// "@" of all.
 std::optional<Part> InUserInfo(std::string_view address) {
   const std::size_t start = AuthorityOf(address);
@@ -54,14 +54,14 @@ std::optional<Part> InUserInfo(std::string_view address) {
   return Part{colon + 1, at};
 }
 
-/// From `first` to the last `mark` behind it: a password may hold a mark itself. To the end where there is none.
+/// From `first` to the last `mark` after it: a password may hold a mark itself. To the end where there is none.
 Part UpToLast(std::string_view mark, std::string_view address, std::size_t first) {
   const std::size_t last = address.rfind(mark);
   return {first, last == kNone || last < first ? address.size() : last};
 }
 
 /// …/$openlogin/USER/PASSWORD/srv_vigilbox$… of commands, …/USER:PASSWORD?live-special… of live pictures. Whichever
-/// comes first: either may stand in the other's password.
+/// comes first: either may be part of the other's password.
 std::optional<Part> InPath(std::string_view address) {
   constexpr std::string_view kLogin = "/$openlogin/";
   const std::string plain = LowerCase(std::string(address));
@@ -129,9 +129,9 @@ std::string HideParts(std::string_view address) {
   return text;
 }
 
-// ---- Where a known password stands --------------------------------------------------------------------------------
+// ---- Finding known passwords --------------------------------------------------------------------------------------
 
-/// A byte as it stands at the text's beginning, and how many bytes it takes there, "%41" three.
+/// The first byte of a text, decoded, and the number of bytes that it takes there: three as "%41".
 struct Written {
   char byte;
   std::size_t length;
