@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Every client program against a server that misbehaves in every way: hostile_test.py ORBELCAST [WORD...]
 
-KINDS is the table of misbehaviours: a word, and what the server does in place of an answer. Each kind meets `watch`,
-which must show the next good picture, and one of the other commands in turn. None may crash, leak, take long or much
-memory, or leave a file that it did not finish. With WORDs only the kinds are tried that have one of them in their name.
+KINDS is the table of misbehaviours: a word, and what the server does in place of an answer. It has what takes time or
+much memory, and what commands print; the fuzzers try the bytes of answers. Each kind meets `watch`, which must show the
+next good picture, and one of the other commands in turn. None may crash, leak, take long or much memory, or leave a file
+that it did not finish. With WORDs only the kinds are tried that have one of them in their name.
 """
 
 import collections
@@ -76,70 +77,45 @@ DIGEST = b'Digest realm="c", nonce="%s", qop="auth"'
 KINDS = {
     # The status line.
     "line-nothing": [CLOSE],
-    "line-status-503": [answer(status=b"503 Busy")],
     "line-status-0": [answer(status=b"000 Nothing")],
     "line-status-99999": [answer(status=b"99999 Much")],
-    "line-version-0.9": [JPEG, CLOSE],
     "line-endless": [Flood(b"HTTP/1.1 200 " + b"x" * 65536)],
-    "line-204-with-body": [answer(status=b"204 No Content"), CLOSE],
-    "line-304-with-body": [answer(status=b"304 Not Modified"), CLOSE],
-    "continue-then-answer": [head(status=b"HTTP/1.1 100 Continue") * 3 + answer()],
     "continue-for-ever": [Flood(head(b"X: 1", status=b"HTTP/1.1 100 Continue"))],
     "switching-protocols": [head(b"Upgrade: x", status=b"HTTP/1.1 101 Switching Protocols"), STALL],
     # Headers.
     "header-first-folds": [answer(JPEG, b" A: AAAAAA")],
-    "header-folds": [answer(JPEG, b"RC_TCR: 2024", b" 0131", b"\t1200", b"X:", b" ")],
     "header-fold-flood": [b"HTTP/1.1 200 OK\r\nX: 1\r\n", Flood(b" " + b"x" * 300 + b"\r\n")],
     "header-endless": [b"HTTP/1.1 200 OK\r\nX: ", Flood(b"x" * 65536)],
     "header-10000-lines": [answer(JPEG, *[b"X-Filler: 1"] * 10_000)],
-    "header-nameless": [answer(JPEG, b": odd", b"no colon", b":")],
     "header-nul": [answer(JPEG, b"RC_TCR: 2024\x00131")],
     "header-nul-first-stalls": [answer(JPEG, b"\0: x")],  # libcurl 7.88 waits for more
     "header-escapes": [answer(JPEG, b"Server: \x1b]0;title\x07\x1b[2J\x9b2J", b"VigilboxInfo: 1\x1b[31m", b"PlugIns: \x7f")],
-    "header-long-values": [answer(JPEG, *(name + b": 1" + b"y" * 60000 for name in (b"Server", b"RC_TCR", b"PlugIns")))],
     "header-no-utf8": [answer(JPEG, b"Server: \xff\xfe\xc0\x80", b"VigilboxInfo: 1\xed\xa0\x80")],
     "header-end-missing": [b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", CLOSE],
     # Lengths that lie.
     "length-too-long": [answer(length=len(JPEG) + 100), CLOSE],
-    "length-too-short": [answer(length=len(JPEG) - 50)],
-    "length-none": [head() + JPEG, CLOSE],
-    "length-negative": [answer(length=-1)],
     "length-huge": [head(b"Content-Length: 9223372036854775807") + JPEG, STALL],
     "length-overflows": [head(b"Content-Length: 18446744073709551617") + JPEG],
-    "length-and-chunks": [answer(b"5\r\nframe\r\n0\r\n\r\n", CHUNKED)],
     "body-empty": [answer(b"")],
     "body-endless": [head(), Flood(b"x" * 65536)],
-    # Chunks and encodings.
-    "chunk-size-huge": [head(CHUNKED) + b"ffffffffffffffff\r\nx", CLOSE],
-    "chunk-cut": [head(CHUNKED) + b"1000\r\nframe", CLOSE],
+    # Chunks.
     "chunk-without-end": [head(CHUNKED) + b"5\r\nframe\r\n", STALL],
     "chunk-extension-flood": [head(CHUNKED) + b"5;", Flood(b"x" * 65536)],
     "chunk-trailer-flood": [head(CHUNKED) + b"5\r\nframe\r\n0\r\n", Flood(b"X-Trailer: 1\r\n" * 100)],
-    "coding-gzip": [answer(b"\x1f\x8b" + JPEG, b"Transfer-Encoding: gzip")],
-    "coding-chain": [answer(JPEG, b"Transfer-Encoding: " + b"gzip, " * 1000 + b"chunked")],
-    "encoding-gzip": [answer(JPEG, b"Content-Encoding: gzip")],
     # Redirects and logins.
     "redirect-to-itself": moved(b"/again"),
-    "redirect-to-file": moved(b"file:///etc/passwd"),
-    "redirect-to-odd": moved(b"http://[::1]:99999/\x01", b"308 Permanent"),
     "redirect-to-long": moved(b"/again?" + b"x" * 60000),
     "redirect-with-login": moved(b"http://me:secret@localhost:{PORT}/again"),
     "login-basic-loop": login(b'Basic realm="c"'),
     "login-digest-loop": login(DIGEST % b"n"),
-    "login-digest-stale-loop": login(DIGEST % b"n" + b", stale=true"),
     "login-digest-long-nonce": login(DIGEST % (b"n" * 60000)),
     "login-challenge-flood": login(*[b'Basic realm="', b"Digest nonce=", b'Digest realm="\\'] * 1000),
-    "login-unknown": login(b"Negotiate", b"NTLM", b"Bearer x=y"),
     # Connections that are kept.
     "kept-second-answer-unasked": [answer() + answer(b"not asked for")],
-    "kept-half-an-answer-unasked": [answer() + b"HTTP/1.1 200 OK\r\nContent-Le"],
-    "kept-closed-behind": [answer(), CLOSE],
     "kept-reset-behind": [answer(), RESET],
     # When the connection ends, or does not.
-    "end-reset-in-head": [b"HTTP/1.1 200 OK\r\nServ", RESET],
     "end-reset-in-body": [answer()[:-20], RESET],
     "end-half-closed": [answer()[:-20], HALF],
-    "stall-in-line": [b"HTTP/1.1 2", STALL],
     "stall-in-head": [b"HTTP/1.1 200 OK\r\nServer: x", STALL],
     "stall-in-body": [answer()[:-20], STALL],
     "stall-drips-head": [Drip(b"HTTP/1.1 200 OK\r\n" + b"X: 1\r\n" * 1000)],
@@ -147,11 +123,8 @@ KINDS = {
     "picture-cut": [answer(JPEG[:len(JPEG) // 2])],
     "picture-65535x65535": [answer(sized(65535, 65535))],
     "picture-0x0": [answer(sized(0, 0))],
-    "picture-65535x1": [answer(sized(65535, 1))],
     "picture-4096x4096": [answer(sized(4096, 4096))],
     "picture-without-tables": [answer(without(b"\xff\xdb"))],
-    "picture-without-codes": [answer(without(b"\xff\xc4"))],
-    "picture-says-progressive": [answer(JPEG.replace(b"\xff\xc0", b"\xff\xc2"))],
     "picture-of-markers": [answer(b"\xff\xd8" + b"\xff\xd0" * 100_000 + b"\xff\xd9")],
 }
 # These go on for longer than a command waits, or are what the server says to each request.
