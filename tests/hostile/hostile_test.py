@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Every client program against a server that misbehaves in every way: hostile_test.py ORBELCAST CAMERA_SERVER [WORD...]
+"""Every client program against a server that misbehaves in every way: hostile_test.py ORBELCAST [WORD...]
 
-KINDS is the table of misbehaviours: a word, and what the server does in place of an answer. The camera server's own
-faults are tried in the same way. Each kind meets `watch`, which must show the next good picture, and one of the other
-commands in turn. None may crash, leak, take long or much memory, or leave a file that it did not finish. With WORDs only
-the kinds are tried that have one of them in their name.
+KINDS is the table of misbehaviours: a word, and what the server does in place of an answer. It has what takes time or
+much memory, and what commands print; the fuzzers try the bytes of answers. Each kind meets `watch`, which must show the
+next good picture, and one of the other commands in turn. None may crash, leak, take long or much memory, or leave a
+file that it did not finish. With WORDs only the kinds are tried that have one of them in their name.
 """
 
 import collections
@@ -13,8 +13,10 @@ import contextlib
 import os
 import pathlib
 import re
+import resource
 import signal
 import socket
+import socketserver
 import struct
 import subprocess
 import sys
@@ -22,12 +24,12 @@ import tempfile
 import threading
 import time
 
-ORBELCAST, CAMERA_SERVER, *WORDS = sys.argv[1:]
+ORBELCAST, *WORDS = sys.argv[1:]
 AT_ONCE = 8
 PATIENCE = 14  # seconds until a command is asked to end, and then is given before that counts as hanging
 GRACE = 10
 ENDS_BY_ITSELF = ("watch", "mosaic", "info", "doctor")  # the others wait as long as the controls do
-MOST_KILOBYTES = 600 * 1024  # a body of 64 MiB on its way through a sanitizer's program
+MOST_MEBIBYTES = 600  # a body of 64 MiB on its way through a sanitizer's program
 MOST_FLOOD = 300 * 2**20
 OPTIONS = {"ASAN_OPTIONS": "exitcode=99:quarantine_size_mb=16:detect_leaks=1", "UBSAN_OPTIONS": "print_stacktrace=1"}
 
@@ -55,14 +57,6 @@ def sized(width, height):
     return JPEG[:at] + struct.pack(">HH", height, width) + JPEG[at + 4:]
 
 
-def without(marker):
-    """The picture without its segments of a kind."""
-    jpeg = JPEG
-    while (at := jpeg.find(marker)) >= 0:
-        jpeg = jpeg[:at] + jpeg[at + 2 + struct.unpack(">H", jpeg[at + 2:at + 4])[0]:]
-    return jpeg
-
-
 def login(*challenges):
     return [answer(b"no", *(b"WWW-Authenticate: " + each for each in challenges), status=b"401 Unauthorized")]
 
@@ -75,184 +69,108 @@ CHUNKED = b"Transfer-Encoding: chunked"
 DIGEST = b'Digest realm="c", nonce="%s", qop="auth"'
 KINDS = {
     # The status line.
-    "line-empty": [b"\r\n\r\n", CLOSE],
     "line-nothing": [CLOSE],
-    "line-without-reason": [head(b"Content-Length: 0", status=b"HTTP/1.1 200")],
-    "line-status-0": [answer(status=b"000 Nothing")],
-    "line-status-99999": [answer(status=b"99999 Much")],
-    "line-status-negative": [answer(status=b"-200 OK")],
-    "line-status-no-number": [answer(status=b"OK 200")],
-    "line-version-0.9": [JPEG, CLOSE],
-    "line-version-9.9": [answer().replace(b"1.1", b"9.9", 1), CLOSE],
-    "line-version-2": [answer().replace(b"1.1", b"2", 1), CLOSE],
-    "line-icy": [answer().replace(b"HTTP/1.1", b"ICY", 1), CLOSE],
-    "line-lower-case": [answer().lower(), CLOSE],
-    "line-twice": [b"HTTP/1.1 200 OK\r\n" + answer()],
     "line-endless": [Flood(b"HTTP/1.1 200 " + b"x" * 65536)],
-    "line-204-with-body": [answer(status=b"204 No Content"), CLOSE],
-    "line-304-with-body": [answer(status=b"304 Not Modified"), CLOSE],
-    "continue-then-answer": [head(status=b"HTTP/1.1 100 Continue") * 3 + answer()],
     "continue-for-ever": [Flood(head(b"X: 1", status=b"HTTP/1.1 100 Continue"))],
     "switching-protocols": [head(b"Upgrade: x", status=b"HTTP/1.1 101 Switching Protocols"), STALL],
     # Headers.
     "header-first-folds": [answer(JPEG, b" A: AAAAAA")],
-    "header-folds": [answer(JPEG, b"RC_TCR: 2024", b" 0131", b"\t1200", b"X:", b" ")],
     "header-fold-flood": [b"HTTP/1.1 200 OK\r\nX: 1\r\n", Flood(b" " + b"x" * 300 + b"\r\n")],
     "header-endless": [b"HTTP/1.1 200 OK\r\nX: ", Flood(b"x" * 65536)],
-    "header-nameless": [answer(JPEG, b": odd", b"no colon", b":")],
+    "header-10000-lines": [answer(JPEG, *[b"X-Filler: 1"] * 10_000)],
     "header-nul": [answer(JPEG, b"RC_TCR: 2024\x00131")],
     "header-nul-first-stalls": [answer(JPEG, b"\0: x")],  # libcurl 7.88 waits for more
-    "header-bare-returns": [answer(JPEG, b"Server: a\rb\rContent-Length: 1")],
-    "header-line-feeds": [answer(JPEG, b"X: 1").replace(b"\r\n", b"\n")],
     "header-escapes": [answer(JPEG, b"Server: \x1b]0;title\x07\x1b[2J\x9b2J", b"VigilboxInfo: 1\x1b[31m", b"PlugIns: \x7f")],
-    "header-long-values": [answer(JPEG, *(name + b": 1" + b"y" * 60000 for name in (b"Server", b"RC_TCR", b"PlugIns")))],
     "header-no-utf8": [answer(JPEG, b"Server: \xff\xfe\xc0\x80", b"VigilboxInfo: 1\xed\xa0\x80")],
-    "header-end-missing": [b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", CLOSE],
     # Lengths that lie.
-    "length-too-long": [answer(length=len(JPEG) + 100), CLOSE],
-    "length-too-short": [answer(length=len(JPEG) - 50)],
-    "length-none": [head() + JPEG, CLOSE],
-    "length-negative": [answer(length=-1)],
     "length-huge": [head(b"Content-Length: 9223372036854775807") + JPEG, STALL],
     "length-overflows": [head(b"Content-Length: 18446744073709551617") + JPEG],
-    "length-no-number": [head(b"Content-Length: many") + JPEG, CLOSE],
-    "length-two": [answer(JPEG, b"Content-Length: 3")],
-    "length-and-chunks": [answer(b"5\r\nframe\r\n0\r\n\r\n", CHUNKED)],
-    "body-empty": [answer(b"")],
-    # Chunks and encodings.
-    "chunk-size-huge": [head(CHUNKED) + b"ffffffffffffffff\r\nx", CLOSE],
-    "chunk-size-17-digits": [head(CHUNKED) + b"00000000000000001\r\nx\r\n0\r\n\r\n"],
-    "chunk-size-negative": [head(CHUNKED) + b"-5\r\nframe\r\n0\r\n\r\n", CLOSE],
-    "chunk-size-no-number": [head(CHUNKED) + b"zz\r\nframe\r\n", CLOSE],
-    "chunk-cut": [head(CHUNKED) + b"1000\r\nframe", CLOSE],
+    "body-endless": [head(), Flood(b"x" * 65536)],
+    # Chunks.
     "chunk-without-end": [head(CHUNKED) + b"5\r\nframe\r\n", STALL],
     "chunk-extension-flood": [head(CHUNKED) + b"5;", Flood(b"x" * 65536)],
     "chunk-trailer-flood": [head(CHUNKED) + b"5\r\nframe\r\n0\r\n", Flood(b"X-Trailer: 1\r\n" * 100)],
-    "coding-gzip": [answer(b"\x1f\x8b" + JPEG, b"Transfer-Encoding: gzip")],
-    "coding-chain": [answer(JPEG, b"Transfer-Encoding: " + b"gzip, " * 1000 + b"chunked")],
-    "encoding-gzip": [answer(JPEG, b"Content-Encoding: gzip")],
     # Redirects and logins.
     "redirect-to-itself": moved(b"/again"),
-    "redirect-to-file": moved(b"file:///etc/passwd"),
-    "redirect-to-nothing": moved(b""),
-    "redirect-to-odd": moved(b"http://[::1]:99999/\x01", b"308 Permanent"),
     "redirect-to-long": moved(b"/again?" + b"x" * 60000),
     "redirect-with-login": moved(b"http://me:secret@localhost:{PORT}/again"),
     "login-basic-loop": login(b'Basic realm="c"'),
     "login-digest-loop": login(DIGEST % b"n"),
-    "login-digest-stale-loop": login(DIGEST % b"n" + b", stale=true"),
     "login-digest-long-nonce": login(DIGEST % (b"n" * 60000)),
     "login-challenge-flood": login(*[b'Basic realm="', b"Digest nonce=", b'Digest realm="\\'] * 1000),
-    "login-unknown": login(b"Negotiate", b"NTLM", b"Bearer x=y"),
     # Connections that are kept.
     "kept-second-answer-unasked": [answer() + answer(b"not asked for")],
-    "kept-half-an-answer-unasked": [answer() + b"HTTP/1.1 200 OK\r\nContent-Le"],
-    "kept-junk-behind": [answer() + b"\0" * 100_000],
-    "kept-closed-behind": [answer(), CLOSE],
     "kept-reset-behind": [answer(), RESET],
-    "kept-though-closing": [answer(JPEG, b"Connection: close")],
     # When the connection ends, or does not.
-    "end-reset-in-head": [b"HTTP/1.1 200 OK\r\nServ", RESET],
     "end-reset-in-body": [answer()[:-20], RESET],
     "end-half-closed": [answer()[:-20], HALF],
-    "stall-in-line": [b"HTTP/1.1 2", STALL],
     "stall-in-head": [b"HTTP/1.1 200 OK\r\nServer: x", STALL],
     "stall-in-body": [answer()[:-20], STALL],
     "stall-drips-head": [Drip(b"HTTP/1.1 200 OK\r\n" + b"X: 1\r\n" * 1000)],
     # Odd pictures.
+    "picture-65535x65535": [answer(sized(65535, 65535))],
     "picture-0x0": [answer(sized(0, 0))],
-    "picture-65535x1": [answer(sized(65535, 1))],
-    "picture-1x65535": [answer(sized(1, 65535))],
     "picture-4096x4096": [answer(sized(4096, 4096))],
-    "picture-without-tables": [answer(without(b"\xff\xdb"))],
-    "picture-without-codes": [answer(without(b"\xff\xc4"))],
-    "picture-says-progressive": [answer(JPEG.replace(b"\xff\xc0", b"\xff\xc2"))],
-    "picture-starts-only": [answer(b"\xff\xd8" * 1000)],
-    "picture-of-markers": [answer(b"\xff\xd8" + b"\xff\xd0" * 100_000 + b"\xff\xd9")],
-    "picture-is-text": [answer(b"RDXVIEWER\r\n" + b"CAM:,,\r\n" * 1000)],
 }
-FAULTS = ["status:503", "delay:300", "never", "cut", "jpegcut", "reset", "garbage", "junkbody", "endless",
-          "endless-chunked", "trickle:20", "headers:10000", "huge"]
 # These go on for longer than a command waits, or are what the server says to each request.
 NEVER_GOOD = re.compile("stall|login|switching|without-end|length-huge|never|endless|flood|trickle|for-ever")
 
 
-class Hostile:
+class Hostile(socketserver.ThreadingTCPServer):
     """The server of one kind: every second request is answered well, the others as the kind is."""
+    daemon_threads = True
+    request_queue_size = 64
 
     def __init__(self, steps, first_bad):
-        self.steps, self.first_bad, self.requests = steps, first_bad, 0
-        self.listener = socket.create_server(("127.0.0.1", 0))
-        self.port = self.listener.getsockname()[1]
-        threading.Thread(target=self.accept, daemon=True).start()
+        super().__init__(("127.0.0.1", 0), Link)
+        self.steps, self.first_bad, self.requests, self.port = steps, first_bad, 0, self.server_address[1]
+        threading.Thread(target=self.serve_forever, args=[0.05], daemon=True).start()
+
+    def steps_for(self, request):
+        number, self.requests = self.requests, self.requests + 1
+        if number >= self.first_bad and (number - self.first_bad) % 2 == 0 or b"/again" in request:
+            return self.steps
+        return [answer(INFORMATION) if b"/secure/" in request else answer(JPEG, b"RC_TCR: 20240131120000")]
 
     def end(self):
-        self.listener.shutdown(socket.SHUT_RDWR)
-        self.listener.close()
+        self.shutdown()
+        self.server_close()
 
-    def accept(self):
+
+class Link(socketserver.BaseRequestHandler):
+    def handle(self):
+        self.request.settimeout(PATIENCE + GRACE)
+        received = b""
         with contextlib.suppress(OSError):
-            while True:
-                link = self.listener.accept()[0]
-                link.settimeout(PATIENCE + GRACE)
-                threading.Thread(target=self.serve, args=[link], daemon=True).start()
-
-    def serve(self, link):
-        with contextlib.suppress(OSError), link:
-            received = b""
-            while True:
-                while b"\r\n\r\n" not in received:
-                    piece = link.recv(65536)
-                    if not piece:
+            while piece := self.request.recv(65536):
+                received += piece
+                while b"\r\n\r\n" in received:
+                    request, received = received.split(b"\r\n\r\n", 1)
+                    if not all(map(self.do, self.server.steps_for(request))):
                         return
-                    received += piece
-                request, received = received.split(b"\r\n\r\n", 1)
-                number, self.requests = self.requests, self.requests + 1
-                is_bad = number >= self.first_bad and (number - self.first_bad) % 2 == 0 or b"/again" in request
-                if not self.do(link, self.steps if is_bad else [self.good(request)]):
-                    return
 
-    def good(self, request):
-        return answer(INFORMATION) if b"/secure/" in request else answer(JPEG, b"RC_TCR: 20240131120000")
-
-    def do(self, link, steps):
+    def do(self, step):
         """Whether the connection goes on."""
-        for step in steps:
-            if isinstance(step, bytes):
-                link.sendall(step.replace(b"{PORT}", b"%d" % self.port))
-            elif isinstance(step, Flood):
-                for _ in range(MOST_FLOOD // len(step.bytes)):
-                    link.sendall(step.bytes)
-            elif isinstance(step, Drip):
-                for at in range(len(step.bytes)):
-                    link.sendall(step.bytes[at:at + 1])
-                    time.sleep(0.05)
-            else:
-                if step == HALF:
-                    link.shutdown(socket.SHUT_WR)
-                if step in (HALF, STALL):
-                    while link.recv(65536):
-                        pass
-                if step == RESET:
-                    link.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-                return False
-        return True
-
-
-class Faulty:
-    """The camera server with one of its faults at every second request."""
-
-    def __init__(self, fault, first_bad):
-        every = "" if first_bad == 0 else "@2"
-        faults = [f"--fault={place}={fault}{every}" for place in ("all", "info")]
-        self.process = subprocess.Popen([CAMERA_SERVER, "--port", "0", *faults], stdout=subprocess.PIPE, text=True)
-        self.port = int(re.search(r":(\d+)/", self.process.stdout.readline())[1])
-
-    def end(self):
-        self.process.terminate()
-        self.process.stdout.close()
-        status = self.process.wait(GRACE)
-        assert status == 0, f"the camera server ended with {status}"
+        link = self.request
+        if isinstance(step, bytes):
+            link.sendall(step.replace(b"{PORT}", b"%d" % self.server.port))
+        elif isinstance(step, Flood):
+            for _ in range(MOST_FLOOD // len(step.bytes)):
+                link.sendall(step.bytes)
+        elif isinstance(step, Drip):
+            for at in range(len(step.bytes)):
+                link.sendall(step.bytes[at:at + 1])
+                time.sleep(0.05)
+        elif step == HALF:
+            link.shutdown(socket.SHUT_WR)
+            return self.do(STALL)
+        elif step == STALL:
+            while link.recv(65536):
+                pass
+        elif step == RESET:
+            link.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            link.close()
+        return step not in (CLOSE, RESET, STALL)
 
 
 def words_of(client, port, folder, goes_on):
@@ -284,42 +202,36 @@ destroy p
 
 
 def run(command, script, environment):
-    """What the command printed, its status (or "hangs"), whether it was asked to end, and its most kilobytes."""
+    """What the command printed, its status (or "hangs"), and whether it was asked to end."""
     with tempfile.TemporaryFile() as output:
         process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=output, stderr=output, env=environment)
-        with contextlib.suppress(BrokenPipeError):
-            process.stdin.write(script.encode())
-            process.stdin.close()
-        start, asked = time.monotonic(), False
-        while True:
-            pid, status, used = os.wait4(process.pid, os.WNOHANG)
-            if pid:
-                process.returncode = os.waitstatus_to_exitcode(status)
-                break
-            waited = time.monotonic() - start
-            if waited > PATIENCE and not asked:
-                process.send_signal(signal.SIGINT)
-                asked = True
-            if waited > PATIENCE + GRACE:
-                process.kill()
-                process.wait()
-                return "", "hangs", True, 0
-            time.sleep(0.02)
+        asked = False
+        try:
+            process.communicate(script.encode(), PATIENCE)
+        except subprocess.TimeoutExpired:
+            asked = True
+            process.send_signal(signal.SIGINT)
+        try:
+            process.wait(GRACE)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+            return "", "hangs", asked
         output.seek(0)
         status = 0 if asked and process.returncode == -signal.SIGINT else process.returncode
-        return output.read().decode(errors="replace"), status, asked, used.ru_maxrss
+        return output.read().decode(errors="replace"), status, asked
 
 
 def try_one(kind, client):
-    """What was wrong, and the kilobytes that it took."""
+    """What was wrong."""
     first_bad = 0 if client in ("snapshot", "info") else 1
     goes_on = not NEVER_GOOD.search(kind)
-    server = Hostile(KINDS[kind], first_bad) if kind in KINDS else Faulty(kind, first_bad)
+    server = Hostile(KINDS[kind], first_bad)
     with tempfile.TemporaryDirectory() as folder:
         environment = {**os.environ, **OPTIONS, "ORBELCAST_USER": "ann", "ORBELCAST_PASSWORD": "s3cret",
                        "ORBELCAST_REGISTRY": f"{folder}/own/registry", "ORBELCAST_MODULE_FOLDER": f"{folder}/own"}
         words, script = words_of(client, server.port, folder, goes_on)
-        output, status, asked, kilobytes = run([ORBELCAST, client, *words], script, environment)
+        output, status, asked = run([ORBELCAST, client, *words], script, environment)
         left = {each.name for each in pathlib.Path(folder).iterdir()}
         server.end()
     wrong = []
@@ -329,28 +241,26 @@ def try_one(kind, client):
         wrong.append("does not end by itself")
     if "Sanitizer" in output or "runtime error" in output:
         wrong.append("sanitizer")
-    if kilobytes > MOST_KILOBYTES:
-        wrong.append(f"takes {kilobytes // 1024} MiB")
     if left - {"own", "now.jpg", "clip.avi", "grid.png"}:
         wrong.append(f"leaves {sorted(left)}")
-    if client == "watch" and goes_on and kind in KINDS and output.count('"xTCR":"20240131120000"') < 2:
+    if client == "watch" and goes_on and output.count('"xTCR":"20240131120000"') < 2:
         wrong.append("shows no good picture again")
-    return [f"{kind}: {client}: {each}\n{output[-3000:]}" for each in wrong], kilobytes
+    return [f"{kind}: {client}: {each}\n{output[-3000:]}" for each in wrong]
 
 
 def main():
     start = time.monotonic()
     others = ["snapshot", "record", "mosaic", "info", "doctor", "script"]
-    kinds = [each for each in [*KINDS, *FAULTS] if not WORDS or any(word in each for word in WORDS)]
+    kinds = [each for each in KINDS if not WORDS or any(word in each for word in WORDS)]
     runs = [(kind, client) for i, kind in enumerate(kinds) for client in ("watch", others[i % len(others)])]
     with concurrent.futures.ThreadPoolExecutor(AT_ONCE) as pool:
-        results = list(pool.map(lambda each: try_one(*each), runs))
-    for wrong, _ in results:
-        print("\n".join(wrong), end="")
-    failed = sum(1 for wrong, _ in results if wrong)
-    print(f"{len(runs)} runs of {len(kinds)} kinds, {failed} failed, {time.monotonic() - start:.0f} s, "
-          f"at most {max(kilobytes for _, kilobytes in results) // 1024} MiB")
-    return failed > 0
+        wrong = [each for found in pool.map(lambda each: try_one(*each), runs) for each in found]
+    mebibytes = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024
+    if mebibytes > MOST_MEBIBYTES:
+        wrong.append("too much memory; words find the kind\n")
+    print("".join(wrong) + f"{len(runs)} runs of {len(kinds)} kinds, {len(wrong)} faults, "
+          f"{time.monotonic() - start:.0f} s, at most {mebibytes} MiB")
+    return len(wrong) > 0
 
 
 sys.exit(main())
