@@ -1,7 +1,9 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "assembly/headless_platform.h"
 #include "common/access.h"
@@ -20,6 +22,9 @@ constexpr int kUsualPort = 8090;
 
 struct ServeOptions {
   GatewaySettings gateway{};
+  std::string certificate_file{};
+  std::string key_file{};
+  bool behind_proxy = false;
   std::string address = "127.0.0.1";
   int port = kUsualPort;
 };
@@ -39,29 +44,81 @@ void TakeOrigin(ServeOptions& options, const std::string& text) {
   options.gateway.origins.push_back(std::move(origin));
 }
 
-void TakeLogin(ServeOptions& options, const CommandLine& command, const std::string& file) {
+/// What `read` has read for that option; warns where other users may read the file as well.
+template <class Content>
+Content Private(const CommandLine& command, const std::string& option, const std::string& file,
+                const std::function<Content()>& read) {
   try {
-    const Credentials login = ReadCredentials(file);
-    if (!login.user || !login.password) throw UsageError("--credentials", "the file is to have user and password");
-    if (login.readable_by_others) WarnOfReaders(command, file);
-    options.gateway.login = {*login.user, *login.password};
+    Content content = read();
+    if (content.readable_by_others) WarnOfReaders(command, file);
+    return content;
   } catch (const CredentialsError& error) {
-    throw UsageError("--credentials", error.what());
+    throw UsageError(option, error.what());
+  }
+}
+
+void TakeLogins(ServeOptions& options, const CommandLine& command, const std::string& file) {
+  options.gateway.logins = Private<Logins>(command, "--credentials", file, [&] { return ReadLogins(file); }).logins;
+}
+
+void TakeNamedServers(ServeOptions& options, const CommandLine& command, const std::string& file) {
+  Private<SecretLines>(command, "--servers", file, [&] {
+    SecretLines read = ReadSecretLines(file, "expected a line 'NAME = http://USER:PASSWORD@HOST:PORT'");
+    for (const SecretLine& line : read.lines) {
+      if (const auto problem = options.gateway.named.Add(line.key, line.value)) {
+        throw CredentialsError(line.where + *problem);
+      }
+    }
+    return read;
+  });
+}
+
+void TakeIdentity(ServeOptions& options, const CommandLine& command) {
+  if (options.certificate_file.empty()) return;
+  try {
+    TlsIdentity identity{.certificate_chain = ReadSecretText(options.certificate_file).text, .private_key = {}};
+    identity.private_key =
+        Private<SecretText>(command, "--key", options.key_file, [&] { return ReadSecretText(options.key_file); }).text;
+    options.gateway.tls = std::move(identity);
+  } catch (const CredentialsError& error) {
+    throw UsageError("--certificate", error.what());
+  }
+}
+
+bool IsLoopback(const std::string& address) {
+  return address == "::1" || address.starts_with("127.");
+}
+
+/// What the options mean together.
+void CheckAll(ServeOptions& options, const CommandLine& command) {
+  if (options.gateway.servers.Texts().empty() && options.gateway.named.Empty()) {
+    throw UsageError("at least one of --allow and --servers is needed: the camera servers that pages may see");
+  }
+  TakeIdentity(options, command);
+  const bool readable = !options.gateway.tls && !IsLoopback(options.address) && !options.behind_proxy;
+  if (readable && !options.gateway.logins.empty()) {
+    throw UsageError(
+        "--credentials",
+        "people's passwords would be sent readably. Give --certificate and --key, or --behind-proxy where a "
+        "proxy before the gateway speaks https");
   }
 }
 
 ExitStatus Serve(const ServeOptions& options) {
   HeadlessPlatform platform;
   platform.AskOnly(
-      [servers = options.gateway.servers](std::string_view host, int port) { return servers.Allow(host, port); });
+      [&servers = options.gateway.servers, &named = options.gateway.named](std::string_view host, int port) {
+        return servers.Allow(host, port) || named.Allow(host, port);
+      });
   bool stopped = false;
   const StopSignals signals(platform.Get().loop.Queue(), [&stopped] { stopped = true; });
-  Gateway gateway(platform.Get(), options.gateway);
+  std::optional<Gateway> gateway;
   try {
-    const int port = gateway.Listen(options.address, options.port);
+    gateway.emplace(platform.Get(), options.gateway);
+    const int port = gateway->Listen(options.address, options.port);
     const bool bracketed = options.address.find(':') != std::string::npos;
-    std::cout << "http://" << (bracketed ? "[" + options.address + "]" : options.address) << ":" << port << "/"
-              << std::endl;
+    std::cout << (options.gateway.tls ? "https://" : "http://")
+              << (bracketed ? "[" + options.address + "]" : options.address) << ":" << port << "/" << std::endl;
   } catch (const std::exception& error) {
     std::cerr << "orbelcast serve: " << error.what() << '\n';
     return kFailed;
@@ -82,8 +139,13 @@ CommandRun BuildServe(CommandLine& command) {
       .AddList(
           "--allow", [options](const std::string& text) { TakeServer(*options, text); },
           "A camera server that pages may see: HOST (ports 80 and 443), HOST:PORT or HOST:* (any number of them)")
-      .ValueName("SERVER")
-      .Required();
+      .ValueName("SERVER");
+  command
+      .AddText(
+          "--servers", [options, &command](const std::string& file) { TakeNamedServers(*options, command, file); },
+          "A file with camera servers whose addresses and logins pages never see: lines \"NAME = "
+          "http://USER:PASSWORD@HOST:PORT\"")
+      .ValueName("FILE");
   command
       .AddList(
           "--allow-origin", [options](const std::string& text) { TakeOrigin(*options, text); },
@@ -99,13 +161,26 @@ CommandRun BuildServe(CommandLine& command) {
       .ValueName("PORT");
   command
       .AddText(
-          "--credentials", [options, &command](const std::string& file) { TakeLogin(*options, command, file); },
-          "A file with the login that people need: lines \"user = NAME\" and \"password = TEXT\"")
+          "--credentials", [options, &command](const std::string& file) { TakeLogins(*options, command, file); },
+          "A file with the logins of people: lines \"user = NAME\" and \"password = TEXT\", any number of both")
       .ValueName("FILE");
+  const Option certificate =
+      command
+          .AddText("--certificate", options->certificate_file,
+                   "Serve https: a PEM file with the certificate, and those that lead from it to a known one")
+          .ValueName("FILE");
+  const Option key =
+      command.AddText("--key", options->key_file, "A PEM file with the certificate's key, without a passphrase")
+          .ValueName("FILE")
+          .Needs(certificate);
+  Option(certificate).Needs(key);
+  command.AddFlag("--behind-proxy", options->behind_proxy,
+                  "A proxy before the gateway speaks https: take logins over http at any address");
   command
       .AddNumber("--sessions", options->gateway.sessions, 1, Gateway::kMaxSessions,
                  "Elements that are connected at a time, of all pages (default: 256, at most 1024)")
       .ValueName("COUNT");
+  command.OnRight([options, &command] { CheckAll(*options, command); });
   return [options] { return Serve(*options); };
 }
 
