@@ -275,6 +275,98 @@ TEST_F(StreamTest, OutlivesAHideThatIsFollowedByAShow) {
   viewer->setParent(nullptr);
 }
 
+// As a form sets it: before the other properties, and without code.
+TEST_F(StreamTest, ShowsTheCameraThatItsUrlNames) {
+  const QString camera = QString::fromStdString(server.Url());
+  std::vector<std::string> urls;
+  QObject::connect(widget.get(), &VideoServerPushWidget::urlChanged,
+                   [&] { urls.push_back(widget->url().section(QLatin1Char('/'), -1).toStdString()); });
+  const auto streams = [&] { return Run(milliseconds(3000), [&] { return widget->URL() == widget->url(); }); };
+  widget->setProperty("url", QStringLiteral("http://127.0.0.1:1/unused"));
+  widget->setProperty("url", camera + QStringLiteral("a"));
+  widget->setProperty("FrameRate", 30);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_TRUE(streams());
+  // The host's own word is a newer one.
+  widget->setUrl(camera + QStringLiteral("b"));
+  widget->RunHandler([&] { widget->Connect(camera + QStringLiteral("c")); });
+  widget->Connect(QStringLiteral("rtsp://127.0.0.1/ignored"));
+  EXPECT_TRUE(streams());
+  widget->setUrl({});
+  EXPECT_TRUE(streams());
+  widget->RunHandler([&] { widget->Connect(camera + QStringLiteral("d")); });
+  widget->Disconnect();
+  EXPECT_THAT(urls, ElementsAre("unused", "a", "b", "c", "", "d", ""));
+  for (const std::string& request : server.Requests()) EXPECT_EQ(request.find(" /b"), std::string::npos);
+
+  // A camera that did not answer is tried again; what was hidden, and what is set meanwhile, waits until it is shown.
+  int failures = 0;
+  QObject::connect(widget.get(), &VideoServerPushWidget::ConnectionFailed, [&] { ++failures; });
+  for (const int tries : {1, 2}) {
+    widget->setUrl(QStringLiteral("http://127.0.0.1:1/"));
+    EXPECT_TRUE(Run(milliseconds(3000), [&] { return failures == tries; }));
+  }
+  widget->show();
+  for (const char* const shown_next : {"", "e"}) {
+    widget->setUrl(camera);
+    EXPECT_TRUE(Run(milliseconds(3000), [&] { return widget->Control().VideoStream.Visible.Get(); }));
+    widget->ToogleClock(false);
+    widget->hide();
+    EXPECT_FALSE(Streams());
+    widget->setUrl(camera + QLatin1String(shown_next));
+    const std::size_t before = server.Requests().size();
+    Run(milliseconds(50));
+    EXPECT_EQ(server.Requests().size(), before);
+    widget->show();
+    EXPECT_TRUE(Run(milliseconds(3000), [&] { return server.Requests().size() > before; }));
+    EXPECT_EQ(fakes::TargetOf(server.Requests().back()), std::string("/") + shown_next);
+  }
+}
+
+TEST_F(StreamTest, TellsEachNewFrameWithoutDecodingIt) {
+  Connect();
+  widget->show();
+  std::vector<QSize> pictures;
+  const auto connection = QObject::connect(widget.get(), &VideoServerPushWidget::NewFrame,
+                                           [&] { pictures.push_back(widget->GetPicture().size()); });
+  widget->Pulse();
+  widget->resize(widget->size() + QSize(10, 10));  // draws the frame again, which makes it no newer
+  widget->Pulse();
+  EXPECT_THAT(pictures, ElementsAre(QSize(16, 16), QSize(16, 16)));
+  QObject::disconnect(connection);
+  // Who wants none but the last one goes no further; a picture of the host's outlives the viewer.
+  QImage kept;
+  QObject::connect(widget.get(), &VideoServerPushWidget::NewFrame, [&] {
+    kept = widget->GetPicture();
+    widget.reset();
+  });
+  widget->Pulse();
+  ASSERT_EQ(widget, nullptr);
+  EXPECT_EQ(kept.copy().size(), QSize(16, 16));
+}
+
+QStringList* warnings = nullptr;
+
+TEST_F(WidgetTest, WarnsOfAddressesThatItIgnoresAndKeepsTheirSecrets) {
+  QStringList said;
+  warnings = &said;
+  const auto before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (qstrcmp(context.category, "orbelcast.viewer") == 0) warnings->append(text);
+  });
+  widget->Connect(QStringLiteral("rtsp://ann:s3cret@camera/s3cret"));
+  widget->Connect({});
+  widget->MultiCamView({});
+  widget->MultiCamView(QStringLiteral("http://127.0.0.1:1/s3cret"));
+  widget->setUrl(QStringLiteral("camera.local/s3cret"));
+  Run(milliseconds(20));
+  qInstallMessageHandler(before);
+  ASSERT_EQ(said.size(), 5);
+  EXPECT_TRUE(said[0].contains(QStringLiteral("\"rtsp://camera/…\"")));
+  EXPECT_TRUE(said[3].contains(QStringLiteral("line end")));
+  EXPECT_TRUE(said[4].contains(QStringLiteral("\"camera.local/…\"")));
+  EXPECT_FALSE(said.join(QString()).contains(QStringLiteral("s3cret")));
+}
+
 TEST_F(StreamTest, GivesItsPictureAsImageAsBytesAndOnAnyPaintDevice) {
   EXPECT_TRUE(widget->GetPicture().isNull());
   Connect();
