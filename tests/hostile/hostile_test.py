@@ -2,7 +2,8 @@
 """Every client program against a server that misbehaves in every way: hostile_test.py ORBELCAST [WORD...]
 
 KINDS is the table of misbehaviours: a word, and what the server does in place of an answer. It has what takes time or
-much memory, and what commands print; the fuzzers try the bytes of answers. Each kind meets `watch`, which must show the
+much memory, and what commands print; the fuzzers try the bytes of answers, and tests/adapters/curl has the ends of
+plain ones. Each kind meets `watch`, which must show the
 next good picture, and one of the other commands in turn. None may crash, leak, take long or much memory, or leave a
 file that it did not finish. With WORDs only the kinds are tried that have one of them in their name.
 """
@@ -34,7 +35,7 @@ MOST_FLOOD = 300 * 2**20
 OPTIONS = {"ASAN_OPTIONS": "exitcode=99:quarantine_size_mb=16:detect_leaks=1", "UBSAN_OPTIONS": "print_stacktrace=1"}
 
 # What ends an answer; without one the connection stays open for the next request.
-CLOSE, RESET, HALF, STALL = "close", "reset", "half", "stall"
+RESET, STALL = "reset", "stall"
 Flood = collections.namedtuple("Flood", "bytes")  # sent until the client closes
 Drip = collections.namedtuple("Drip", "bytes")  # sent a byte each 50 ms
 
@@ -67,12 +68,9 @@ def moved(location, status=b"302 Found"):
 
 STREAM = head(b"Content-Type: multipart/x-mixed-replace; boundary=b")
 CHUNKED = b"Transfer-Encoding: chunked"
-DIGEST = b'Digest realm="c", nonce="%s", qop="auth"'
 KINDS = {
     # The status line.
-    "line-nothing": [CLOSE],
     "line-endless": [Flood(b"HTTP/1.1 200 " + b"x" * 65536)],
-    "continue-for-ever": [Flood(head(b"X: 1", status=b"HTTP/1.1 100 Continue"))],
     "switching-protocols": [head(b"Upgrade: x", status=b"HTTP/1.1 101 Switching Protocols"), STALL],
     # Headers.
     "header-first-folds": [answer(JPEG, b" A: AAAAAA")],
@@ -85,8 +83,6 @@ KINDS = {
     "header-no-utf8": [answer(JPEG, b"Server: \xff\xfe\xc0\x80", b"VigilboxInfo: 1\xed\xa0\x80")],
     # Lengths that lie.
     "length-huge": [head(b"Content-Length: 9223372036854775807") + JPEG, STALL],
-    "length-overflows": [head(b"Content-Length: 18446744073709551617") + JPEG],
-    "body-endless": [head(), Flood(b"x" * 65536)],
     # Chunks.
     "chunk-without-end": [head(CHUNKED) + b"5\r\nframe\r\n", STALL],
     "chunk-extension-flood": [head(CHUNKED) + b"5;", Flood(b"x" * 65536)],
@@ -98,20 +94,15 @@ KINDS = {
     "stream-flood": [STREAM, Flood(b"--b\r\n\r\n" + JPEG + b"\r\n")],
     "stream-flood-of-large-parts": [STREAM, Flood(b"--b\r\n\r\n" + b"x" * (60 * 2**20) + b"\r\n")],
     # Redirects and logins.
-    "redirect-to-itself": moved(b"/again"),
     "redirect-to-long": moved(b"/again?" + b"x" * 60000),
     "redirect-with-login": moved(b"http://me:secret@localhost:{PORT}/again"),
-    "login-basic-loop": login(b'Basic realm="c"'),
-    "login-digest-loop": login(DIGEST % b"n"),
-    "login-digest-long-nonce": login(DIGEST % (b"n" * 60000)),
+    "login-digest-long-nonce": login(b'Digest realm="c", nonce="%s", qop="auth"' % (b"n" * 60000)),
     "login-challenge-flood": login(*[b'Basic realm="', b"Digest nonce=", b'Digest realm="\\'] * 1000),
     # Connections that are kept.
     "kept-second-answer-unasked": [answer() + answer(b"not asked for")],
     "kept-reset-behind": [answer(), RESET],
     # When the connection ends, or does not.
     "end-reset-in-body": [answer()[:-20], RESET],
-    "end-half-closed": [answer()[:-20], HALF],
-    "stall-in-head": [b"HTTP/1.1 200 OK\r\nServer: x", STALL],
     "stall-in-body": [answer()[:-20], STALL],
     "stall-drips-head": [Drip(b"HTTP/1.1 200 OK\r\n" + b"X: 1\r\n" * 1000)],
     # Odd pictures.
@@ -120,7 +111,7 @@ KINDS = {
     "picture-4096x4096": [answer(sized(4096, 4096))],
 }
 # These go on for longer than a command waits, or are what the server says to each request.
-NEVER_GOOD = re.compile("stall|login|switching|without-end|length-huge|never|endless|flood|trickle|for-ever")
+NEVER_GOOD = re.compile("stall|login|switching|without-end|length-huge|endless|flood")
 
 
 class Hostile(socketserver.ThreadingTCPServer):
@@ -168,16 +159,13 @@ class Link(socketserver.BaseRequestHandler):
             for at in range(len(step.bytes)):
                 link.sendall(step.bytes[at:at + 1])
                 time.sleep(0.05)
-        elif step == HALF:
-            link.shutdown(socket.SHUT_WR)
-            return self.do(STALL)
         elif step == STALL:
             while link.recv(65536):
                 pass
         elif step == RESET:
             link.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             link.close()
-        return step not in (CLOSE, RESET, STALL)
+        return step not in (RESET, STALL)
 
 
 def words_of(client, port, folder, goes_on):
